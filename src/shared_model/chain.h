@@ -40,7 +40,7 @@ struct Chain : Pinned {
     std::vector<int>& labels = slots.s[d];
     const int count = corpus.nw[d];
     for (int i = 0; i < count; ++i) {
-      if (i + 1 < count) tokenDraw.prefetch(words[i + 1]);
+      tokenDraw.prefetch(words, i, count);
       const int w = words[i];
       int k = labels[i];
       slots.words.remove(k, w);

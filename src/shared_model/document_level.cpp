@@ -30,16 +30,31 @@ DocumentLevel::DocumentLevel(Chain& chain, Inputs& inputs, double discount, doub
 void DocumentLevel::sampleTables(int d, double c_d) {
   SlotTable& slots = chain_.slots;
   const int g = G_id[d];
-  for (int k = 0; k < slots.K_t; ++k) {
-    const int change =
-        chain_.rng.randnumtable(c_d * beta[g][k], discount_, nd_nk[d][k]) - nd_tk[d][k];
-    if (change == 0) continue;
-    nd_tk[d][k] += change;
-    nd_t[d] += change;
-    chain_.n_t[g] += change;
+  const std::vector<int>& words = nd_nk[d];
+  std::vector<int>& tables = nd_tk[d];
+
+  // One word fills one table without a draw. Listing the other slots first saves a branch each.
+  seated_.resize(slots.K_t);
+  crowded_.resize(slots.K_t);
+  int count = 0;
+  for (int k = 0; k < length(seated_); ++k) {
+    seated_[k] = words[k];
+    crowded_[count] = k;
+    count += static_cast<int>(words[k] > 1);
+  }
+  for (const int k : std::span(crowded_).first(count)) {
+    seated_[k] = chain_.rng.randnumtable(c_d * beta[g][k], discount_, words[k]);
+  }
+
+  int added = 0;
+  for (int k = 0; k < length(seated_); ++k) {
+    const int change = seated_[k] - std::exchange(tables[k], seated_[k]);
     slots.nj_t[g][k] += change;
     slots.nj[k] += change;
+    added += change;
   }
+  nd_t[d] += added;
+  chain_.n_t[g] += added;
 }
 
 void DocumentLevel::recountSources() {

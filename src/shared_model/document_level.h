@@ -71,7 +71,7 @@ class DocumentLevel : Pinned {
 
  private:
   static double slotWeight(int words, double discount, double c_d, double beta) {
-    return std::max(words - discount, 0.0) + c_d * beta;
+    return (words - discount * std::min(words, 1)) + c_d * beta;  // the maximum, without a branch
   }
 
   template <class Family>
@@ -109,6 +109,8 @@ class DocumentLevel : Pinned {
   void countTopics();
 
   double discount_;
+  std::vector<int> seated_;   // [k] scratch: the new table counts of a document
+  std::vector<int> crowded_;  // scratch: its slots with more than one word
 };
 
 }  // namespace ngg

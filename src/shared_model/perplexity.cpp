@@ -21,7 +21,7 @@ void PerplexityScore::addDocument(int d, std::span<double> weights) {
   TokenDraw& draw = chain_.tokenDraw;
   draw.setPriors(length(weights), [&](int k) { return weights[k]; });
   for (int i = first; i < end; ++i) {
-    if (i + 1 < end) draw.prefetch(corpus.words[d][i + 1]);
+    draw.prefetch(corpus.words[d], i, end);
     tally.add(weightless ? unseenWord : draw.total(corpus.words[d][i]));
   }
 }

@@ -1,24 +1,15 @@
 #pragma once
 
 #include <algorithm>
-#include <cstring>
 #include <numeric>
 #include <span>
 #include <vector>
 
 #include "shared_model/topic_words.h"
+#include "toolkit/pair.h"
 #include "toolkit/random.h"
 
 namespace ngg {
-
-// Two doubles in one register; every 64-bit processor adds and multiplies these in one step.
-using Pair = double __attribute__((vector_size(2 * sizeof(double))));
-
-inline Pair pairAt(const double* values) {
-  Pair pair;
-  std::memcpy(&pair, values, sizeof pair);
-  return pair;
-}
 
 // Which slots a token may take. This one admits all; the slice samplers have another.
 struct EverySlot {
@@ -76,9 +67,10 @@ class TokenDraw {
     return searchBlock(share - blockEnd_[block], block * kBlock, w, filter);
   }
 
-  // Asks for the counts of a word that is about to be drawn.
-  void prefetch(int w) const {
-    const double* counts = words_.indexedCounts(w);
+  // While words[i] is at hand, has the processor fetch the counts of a word before words[end].
+  void prefetch(std::span<const int> words, int i, int end) const {
+    constexpr int kLookAhead = 2;
+    const double* counts = words_.indexedCounts(words[std::min(i + kLookAhead, end - 1)]);
     for (int k = 0; k < head_; k += kBlock) __builtin_prefetch(counts + k);
   }
 

@@ -42,7 +42,7 @@ void FlatTokens::scoreTrainingDocument(int d, std::span<const double> weights,
   draw.setPriors(chain_.slots.K_t, [&](int k) { return weights[k]; });
   const std::vector<int>& words = chain_.corpus.words[d];
   for (int i = 0; i < length(us[d]); ++i) {
-    if (i + 1 < length(us[d])) draw.prefetch(words[i + 1]);
+    draw.prefetch(words, i, length(us[d]));
     const SliceFilter filter =
         filters.atLeast(tie == Tie::kIncluded ? us[d][i] : std::nextafter(us[d][i], kInfinity));
     const double weighted = draw.total(words[i], filter);

@@ -54,11 +54,13 @@ void ThinnedModel::sampleR_1(int unit) {
         D -= kept[k] * J;
         // Keeping is n log(1 + J/D) < logOdds - logit(U), and J/(D + J/2) <= log(1 + J/D) <= J/D.
         const Bounds logitU = logitBounds_(U);
-        bool keep = n * J < (logOdds - logitU.upper) * D;
-        const bool drop = n * J > (logOdds - logitU.lower) * (D + J / 2);
-        if (keep == drop || D <= 0) keep = U < 1 / ((1 - q) / q * std::pow((D + J) / D, n) + 1);
+        double keep = ifLess(n * J, (logOdds - logitU.upper) * D, 1);
+        const double drop = ifLess((logOdds - logitU.lower) * (D + J / 2), n * J, 1);
+        if (keep == drop || D <= 0) [[unlikely]] {
+          keep = U < 1 / ((1 - q) / q * std::pow((D + J) / D, n) + 1) ? 1 : 0;
+        }
         kept[k] = static_cast<int>(keep);
-        D += kept[k] * J;
+        D += keep * J;
       }
     }
   });

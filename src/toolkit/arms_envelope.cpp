@@ -14,6 +14,7 @@ namespace {
 using enum ArmsCode;
 
 constexpr double kShift = 50;            // the envelope's peak is scaled to e^kShift
+constexpr double kMostDrift = 40;  // of that peak, before the envelope is scaled anew
 constexpr double kFlatRise = 0.1;        // a piece that rises less than this counts as linear
 constexpr double kFlatShare = 0.001;     // and as constant if its ends differ by this share
 constexpr double kLeastGap = 0.00001;    // of the interval between two evaluated points
@@ -32,7 +33,8 @@ double u_random() {
   return (std::rand() + 0.5) * 0x1p-31;
 }
 
-double slope(const point& l, const point& r) { return (r.y - l.y) / (r.x - l.x); }
+point vertexAt(double x) { return {x, 0, 0, 0, 0, 0, false}; }
+point evaluatedAt(double x, double y) { return {x, y, 0, 0, 0, 0, true}; }
 
 double interpolate(const point& l, const point& r, double x) {
   return ((x - l.x) * r.y + (r.x - x) * l.y) / (r.x - l.x);
@@ -61,11 +63,14 @@ ArmsCode envelope::initial(std::span<const double> initial_points, double lower,
   if (convexity_ < 0) return kNegativeConvexity;
 
   points_in_use_ = 0;
-  points_[points_in_use_++] = {lower, 0, 0, 0, false};
+  points_[points_in_use_++] = vertexAt(lower);
   for (const double x : initial_points) {
-    points_[points_in_use_++] = {x, perfunc(x), 0, 0, true};
-    points_[points_in_use_++] = {upper, 0, 0, 0, false};  // meet moves all but the last
+    points_[points_in_use_++] = evaluatedAt(x, perfunc(x));
+    points_[points_in_use_++] = vertexAt(upper);  // meet moves all but the last
   }
+  firstStale_ = 0;
+  lastStale_ = points_in_use_ - 1;
+  for (int vertex = 0; vertex < points_in_use_; vertex += 2) drawChord(vertex);
   for (int vertex = 0; vertex < points_in_use_; vertex += 2) {
     if (const ArmsCode code = meet(vertex); code != kSuccess) return code;
   }
@@ -97,6 +102,13 @@ double envelope::perfunc(double x) {
   return density_.log_density(x, density_.data);
 }
 
+void envelope::drawChord(int vertex) {
+  if (vertex == 0 || vertex == points_in_use_ - 1) return;
+  const point& l = points_[vertex - 1];
+  const point& r = points_[vertex + 1];
+  points_[vertex].chord = (r.y - l.y) / (r.x - l.x);
+}
+
 // Places a vertex where the chords through the evaluated points on its two sides meet.
 ArmsCode envelope::meet(int vertex) {
   point& q = points_[vertex];
@@ -104,8 +116,8 @@ ArmsCode envelope::meet(int vertex) {
   const bool hasLeftChord = vertex >= 3;
   const bool hasRightChord = vertex + 3 < points_in_use_;
   if (!hasLeftChord && !hasRightChord) return kNoChord;
-  const double gl = hasLeftChord ? slope(points_[vertex - 3], points_[vertex - 1]) : 0;
-  const double gr = hasRightChord ? slope(points_[vertex + 1], points_[vertex + 3]) : 0;
+  const double gl = hasLeftChord ? points_[vertex - 2].chord : 0;
+  const double gr = hasRightChord ? points_[vertex + 2].chord : 0;
 
   if (vertex == 0) {
     q.y = points_[1].y - gr * (points_[1].x - q.x);
@@ -119,7 +131,7 @@ ArmsCode envelope::meet(int vertex) {
 
   // How far each outer chord passes above the far end of the inner one; negative if convex.
   const point& r = points_[vertex + 1];
-  const double grl = slope(l, r);
+  const double grl = q.chord;
   double dl = hasLeftChord ? (r.x - l.x) * (gl - grl) : 0;
   double dr = hasRightChord ? (r.x - l.x) * (grl - gr) : 0;
   if (chain_.enabled) {
@@ -146,22 +158,30 @@ ArmsCode envelope::meet(int vertex) {
 }
 
 void envelope::cumulate() {
-  if (cumulated_) return;
-  const auto points = points_.first(points_in_use_);
-  y_max_ = std::ranges::max(points, {}, &point::y).y;
-  for (point& q : points) q.ey = expshift(q.y, y_max_);
-  points[0].cum = 0;
-  for (int i = 1; i < points_in_use_; ++i) {
-    points[i].cum = points[i - 1].cum + area(points[i - 1], points[i]);
+  if (firstStale_ > lastStale_) return;
+  const int last = points_in_use_ - 1;
+  double highest = points_[0].y;
+  for (int i = 1; i <= last; ++i) highest = std::max(highest, points_[i].y);
+  if (!(std::abs(highest - y_max_) < kMostDrift)) {
+    y_max_ = highest;
+    firstStale_ = 0;
+    lastStale_ = last;
   }
-  cumulated_ = true;
+
+  for (int i = firstStale_; i <= lastStale_; ++i) points_[i].ey = expshift(points_[i].y, y_max_);
+  for (int i = std::max(firstStale_, 1); i <= std::min(lastStale_ + 1, last); ++i) {
+    points_[i].piece = area(points_[i - 1], points_[i]);
+  }
+  double cum = points_[0].cum = 0;
+  for (int i = 1; i <= last; ++i) points_[i].cum = cum += points_[i].piece;
+  lastStale_ = -1;
 }
 
 ArmsCode envelope::invert(double prob, Proposal& p) {
   cumulate();
-  p.right = points_in_use_ - 1;
-  const double u = prob * points_[p.right].cum;
-  while (p.right > 1 && points_[p.right - 1].cum > u) --p.right;
+  const double u = prob * points_[points_in_use_ - 1].cum;
+  p.right = 1;
+  while (p.right < points_in_use_ - 1 && points_[p.right].cum <= u) ++p.right;
   const point& l = points_[p.right - 1];
   const point& q = points_[p.right];
 
@@ -229,10 +249,9 @@ ArmsCode envelope::update(const Proposal& p, double y_new) {
   const auto end = points_.begin() + points_in_use_;
   std::copy_backward(points_.begin() + p.right, end, end + 2);
   points_in_use_ += 2;
-  cumulated_ = false;
   const int added = leftEvaluated ? p.right + 1 : p.right;
   points_[leftEvaluated ? p.right : p.right + 1].f = false;
-  point& q = points_[added] = {p.x, y_new, 0, 0, true};
+  point& q = points_[added] = evaluatedAt(p.x, y_new);
 
   const double xl = points_[std::max(added - 2, 0)].x;
   const double xr = points_[std::min(added + 2, points_in_use_ - 1)].x;
@@ -243,6 +262,10 @@ ArmsCode envelope::update(const Proposal& p, double y_new) {
     q.y = perfunc(q.x);
   }
 
+  firstStale_ = std::max(added - 3, 0);
+  lastStale_ = std::min(added + 3, points_in_use_ - 1);
+  drawChord(added - 1);
+  drawChord(added + 1);
   for (const int vertex : {added - 1, added + 1, added - 3, added + 3}) {
     if (vertex < 0 || vertex >= points_in_use_) continue;
     if (const ArmsCode code = meet(vertex); code != kSuccess) return code;

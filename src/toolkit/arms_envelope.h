@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <limits>
 #include <span>
 
 namespace ngg {
@@ -44,10 +45,12 @@ struct metropolis {
 
 struct point {
   double x;
-  double y;    // log density at an evaluated point, envelope height at a vertex
-  double ey;   // expshift(y, y_max)
-  double cum;  // envelope area left of x
-  bool f;      // evaluated, as opposed to a vertex or a bound
+  double y;      // log density at an evaluated point, envelope height at a vertex
+  double ey;     // expshift(y, y_max)
+  double piece;  // envelope area between the point before and this one
+  double cum;    // envelope area left of x
+  double chord;  // at an inner vertex, the slope between the evaluated points beside it
+  bool f;        // evaluated, as opposed to a vertex or a bound
 };
 
 // Points lie in order of x; vertices and evaluated points alternate, with a bound at each end.
@@ -78,6 +81,7 @@ class envelope {
 
  private:
   double perfunc(double x);
+  void drawChord(int vertex);
   ArmsCode meet(int vertex);
   void cumulate();
   ArmsCode test(Proposal& p, bool& accepted);
@@ -91,9 +95,11 @@ class envelope {
   double convexity_;
   metropolis chain_;
   int evaluations_ = 0;
-  double y_max_ = 0;
-  // ey and cum are brought up to date only when a proposal needs them.
-  bool cumulated_ = false;
+  // The height that ey is relative to. It follows the highest point loosely, so that most updates
+  // leave ey and the areas valid but for the points firstStale_ .. lastStale_.
+  double y_max_ = std::numeric_limits<double>::infinity();
+  int firstStale_ = 0;
+  int lastStale_ = -1;
 };
 
 }  // namespace ngg

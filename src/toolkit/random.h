@@ -4,6 +4,7 @@
 #include <span>
 
 #include "toolkit/error.h"
+#include "toolkit/pair.h"
 #include "toolkit/text.h"
 
 namespace ngg {
@@ -48,9 +49,9 @@ class Random {
   // customers less sigma.
   int randnumtable(double alpha, double sigma, int n) {
     if (n == 0) return 0;
-    int t = 1;
-    for (int i = 1; i < n; ++i) t += static_cast<int>(uniform() * (alpha + i - sigma * t) < alpha);
-    return t;
+    double t = 1;
+    for (int i = 1; i < n; ++i) t += ifLess(uniform() * (alpha + i - sigma * t), alpha, 1);
+    return static_cast<int>(t);
   }
   int randnumtable(double alpha, int n) { return randnumtable(alpha, 0, n); }
 
