@@ -14,7 +14,7 @@ namespace {
 using enum ArmsCode;
 
 constexpr double kShift = 50;            // the envelope's peak is scaled to e^kShift
-constexpr double kMostDrift = 40;  // of that peak, before the envelope is scaled anew
+constexpr double kMostDrift = 40;        // of that peak, before the envelope is scaled anew
 constexpr double kFlatRise = 0.1;        // a piece that rises less than this counts as linear
 constexpr double kFlatShare = 0.001;     // and as constant if its ends differ by this share
 constexpr double kLeastGap = 0.00001;    // of the interval between two evaluated points

@@ -1,6 +1,6 @@
 // Univariate slice sampling by doubling (Neal 2003), with three departures: a draw outside the
 // slice ends the update instead of shrinking the bracket, doubling has no limit, and the width
-// adapts from one update to the next.
+// adapts from one update to the next, which biases the result a little (see docs/caveats.md).
 #pragma once
 
 #include <algorithm>
