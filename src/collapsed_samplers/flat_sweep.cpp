@@ -51,26 +51,27 @@ void FlatSweep::leave(int k) {
   SlotTable& slots = chain_.slots;
   slots.countCustomers(d_, k, -1);
   chain_.K_c[d_] -= static_cast<int>(slots.nj_t[d_][k] == 0);
-  if (slots.nj[k] != 0) return;
-
-  --chain_.K_ct[slots.K_id[k]];
-  slots.K_id[k] = -1;
-  if (k < newTopicSlot_) chain_.tokenDraw.setPrior(std::exchange(newTopicSlot_, k), 0);
+  if (slots.nj[k] == 0) closeTopic(k);
 }
 
 void FlatSweep::join(int k) {
   SlotTable& slots = chain_.slots;
-  const bool newTopic = slots.nj[k] == 0;
-  if (newTopic) {
-    slots.K_id[k] = sources_.drawSource(d_);
-    ++chain_.K_ct[slots.K_id[k]];
-  }
+  if (slots.nj[k] == 0) openTopic(k);
   slots.countCustomers(d_, k, 1);
   chain_.K_c[d_] += static_cast<int>(slots.nj_t[d_][k] == 1);
-  if (!newTopic) return;
+}
 
+void FlatSweep::closeTopic(int k) {
+  --chain_.K_ct[std::exchange(chain_.slots.K_id[k], -1)];
+  if (k < newTopicSlot_) chain_.tokenDraw.setPrior(std::exchange(newTopicSlot_, k), 0);
+}
+
+void FlatSweep::openTopic(int k) {
+  SlotTable& slots = chain_.slots;
+  slots.K_id[k] = sources_.drawSource(d_);
+  ++chain_.K_ct[slots.K_id[k]];
   if (k == slots.K_t) chain_.appendSlot();
-  newTopicSlot_ = slots.firstEmpty(k);
+  newTopicSlot_ = slots.firstEmpty(k + 1);
   weighAllSlots();
 }
 

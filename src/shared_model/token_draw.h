@@ -52,15 +52,16 @@ class TokenDraw {
   // Σ prior[k] φ_k(w) over the admitted slots.
   template <class Filter = EverySlot>
   double total(int w, const Filter& filter = {}) {
-    return blockEnd_[weighBlocks(w, filter)] + lateTotal(w, filter);
+    return weighBlocks(w, filter).total + lateTotal(w, filter);
   }
 
   template <class Filter = EverySlot>
   int draw(int w, Random& rng, const Filter& filter = {}) {
-    const int blocks = weighBlocks(w, filter);
-    const double share = rng.shareOf(blockEnd_[blocks] + lateTotal(w, filter));
+    const double U = rng.categoricalUniform();
+    const auto [blocks, indexed] = weighBlocks(w, filter);
+    const double share = shareOf(indexed + lateTotal(w, filter), U);
     if (share <= 0) return 0;
-    if (share > blockEnd_[blocks]) return search(share - blockEnd_[blocks], head_, K_, w, filter);
+    if (share > indexed) return search(share - indexed, head_, K_, w, filter);
 
     int block = 0;
     for (int b = 1; b < blocks; ++b) block += static_cast<int>(blockEnd_[b] < share);
@@ -68,7 +69,8 @@ class TokenDraw {
   }
 
   // While words[i] is at hand, has the processor fetch the counts of a word before words[end].
-  void prefetch(std::span<const int> words, int i, int end) const {
+  // Unless this is inlined at once, GCC takes it for a function without effect and drops the call.
+  [[gnu::always_inline]] void prefetch(std::span<const int> words, int i, int end) const {
     constexpr int kLookAhead = 2;
     const double* counts = words_.indexedCounts(words[std::min(i + kLookAhead, end - 1)]);
     for (int k = 0; k < head_; k += kBlock) __builtin_prefetch(counts + k);
@@ -86,9 +88,14 @@ class TokenDraw {
     return filter.admitted(k, pairAt(&coefficient_[k]) * (eta + pairAt(counts + k)));
   }
 
-  // Sets blockEnd_[b] to the weight of the first b blocks. Returns how many blocks matter.
+  struct Blocks {
+    int count;  // of those that matter
+    double total;
+  };
+
+  // Sets blockEnd_[b] to the weight of the first b blocks.
   template <class Filter>
-  int weighBlocks(int w, const Filter& filter) {
+  Blocks weighBlocks(int w, const Filter& filter) {
     const double* counts = words_.indexedCounts(w);
     const double eta = words_.eta();
     const auto weights = [&](int k) { return pairWeights(k, counts, eta, filter); };
@@ -99,7 +106,7 @@ class TokenDraw {
       cumulative += sums[0] + sums[1];
       blockEnd_[++blocks] = cumulative;
     }
-    return blocks;
+    return {blocks, cumulative};
   }
 
   template <class Filter>
@@ -131,7 +138,7 @@ class TokenDraw {
   }
 
   template <class Filter>
-  int search(double share, int first, int end, int w, const Filter& filter) {
+  [[gnu::cold]] int search(double share, int first, int end, int w, const Filter& filter) {
     probBuf_.clear();
     for (int k = first; k < end; ++k) probBuf_.push_back(weight(k, w, filter));
     return first + indexReaching(share, probBuf_);

@@ -81,8 +81,10 @@ double Random::randbeta(double a, double b) {
 }
 
 int Random::randmult(std::span<const double> weights) {
-  return indexReaching(shareOf(sum(weights)), weights);
+  return indexReaching(shareOf(sum(weights), categoricalUniform()), weights);
 }
+
+void Random::reportUniform(double U) const { diagnostics_(formatted("rand = %f\n", U)); }
 
 void Random::randdir(std::span<double> out, std::span<const double> alpha, int n, int stride) {
   double total = 0;

@@ -37,12 +37,11 @@ class Random {
   // Weights are unnormalised and non-negative; if all are zero the index is 0.
   int randmult(std::span<const double> weights);
 
-  // The uniform share that randmult looks for, for callers that search their weights themselves.
-  double shareOf(double total) {
-    requireFinite(total, "the weights of a draw");
+  // The uniform of randmult, for callers that search their weights themselves.
+  double categoricalUniform() {
     const double U = uniform();
-    if (U <= 0) diagnostics_(formatted("rand = %f\n", U));
-    return U * total;
+    if (U <= 0) reportUniform(U);
+    return U;
   }
 
   // Tables occupied by n customers, when a new table weighs alpha and an occupied one its
@@ -50,7 +49,13 @@ class Random {
   int randnumtable(double alpha, double sigma, int n) {
     if (n == 0) return 0;
     double t = 1;
-    for (int i = 1; i < n; ++i) t += ifLess(uniform() * (alpha + i - sigma * t), alpha, 1);
+    double sigma_t = sigma;
+    for (int i = 1; i < n; ++i) {
+      // U < alpha / (alpha + i - sigma t), solved for sigma t: no customer waits for a product.
+      const double threshold = alpha + i - alpha / uniform();
+      t += ifLess(threshold, sigma_t, 1);
+      sigma_t += ifLess(threshold, sigma_t, sigma);
+    }
     return static_cast<int>(t);
   }
   int randnumtable(double alpha, int n) { return randnumtable(alpha, 0, n); }
@@ -67,12 +72,18 @@ class Random {
   static constexpr std::uint64_t kIncrement = 0xB;
   static constexpr std::uint64_t kStateMask = (std::uint64_t{1} << 48) - 1;
 
+  [[gnu::cold]] void reportUniform(double U) const;
   double gammaBelowOne(double shape);
   double gammaAboveOne(double shape);
 
   std::uint64_t state_ = 0;
   LineSink diagnostics_;
 };
+
+inline double shareOf(double total, double U) {
+  requireFinite(total, "the weights of a draw");
+  return U * total;
+}
 
 // The first index whose cumulative weight reaches `share`. If rounding leaves the total short of
 // it, the last index of positive weight.
