@@ -7,8 +7,7 @@
 namespace ngg {
 
 // Weighs the first weights.size() slots for a unit's next customer. A slot with customers weighs
-// occupied(k). Of the others, `unseenSlot` stands for all topics not seen yet, and the rest weigh
-// 0.
+// occupied(k). Of the others only `unseenSlot` has weight: it stands for all topics not seen yet.
 template <class Occupied>
 void predictiveWeights(const SlotTable& slots, Occupied occupied, int unseenSlot, double unseenMass,
                        std::span<double> weights) {

@@ -9,8 +9,9 @@ namespace ngg {
 
 // The units' auxiliary variables u, their weights q on the sources, and per source
 //
-//   sumQU[s] = Σ over units of q[unit][s] u[unit],  where a negative q (a missing link) counts as
-//   0.
+//   sumQU[s] = Σ over units of q[unit][s] u[unit],
+//
+// in which a negative q (a missing link) counts as 0.
 //
 // Invariant: sumQU equals that sum up to rounding, and is never negative. It is adjusted term by
 // term, and summed afresh wherever a subtraction would cancel most of its digits.
@@ -42,8 +43,8 @@ class WeightedAuxiliaries {
   Rows<double> q_;
   std::vector<double> u_;
   std::vector<double> sumQU_;
-  std::vector<double>
-      peak_;  // the largest sumQU since it was summed afresh: the scale of its error
+  // The largest sumQU since it was summed afresh, which is the scale of its error.
+  std::vector<double> peak_;
 };
 
 }  // namespace ngg

@@ -88,11 +88,10 @@ double GammaWeightedModel::indexJumpTerm() const {
 }
 
 Perplexity GammaWeightedModel::CalTrTeLik(FlatTokens& tokens) {
-  return tokens.perplexity(*this, FlatTokens::Tie::kExcluded,
-                           [&](int d, std::span<double> weights) {
-                             for (int k = 0; k < length(weights); ++k)
-                               weights[k] = r[d][k] * chain_.JJ[k];
-                           });
+  const auto weighHeldOut = [&](int d, std::span<double> weights) {
+    for (int k = 0; k < length(weights); ++k) weights[k] = r[d][k] * chain_.JJ[k];
+  };
+  return tokens.perplexity(*this, FlatTokens::Tie::kExcluded, weighHeldOut);
 }
 
 void GammaWeightedModel::describe(Sample& sample) const {

@@ -98,8 +98,8 @@ double SliceModel::sampleAuxiliariesAndJumps(GammaPrior prior) {
   return rates / kPasses;
 }
 
-// M[s] | rest ~ Gamma(shape + slots of s, rate + a (integral[s] + prior mass above L[s]) /
-// gamma_a).
+// M[s] | rest ~ Gamma(shape + slots of s,
+//                     rate + a (integral[s] + prior mass above L[s]) / gamma_a).
 void SliceModel::sampleM_Gibbs(int s, GammaPrior prior) {
   const std::vector<int>& K_id = chain_.slots.K_id;
   const auto Ks = static_cast<double>(std::count(K_id.begin(), K_id.begin() + chain_.slots.K_t, s));

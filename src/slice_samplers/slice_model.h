@@ -128,8 +128,8 @@ class SliceModel : Pinned {
   void drawOccupiedJumps(Exposure exposure) {
     const SlotTable& slots = chain_.slots;
     for (int k = 0; k < slots.K_t; ++k) {
-      if (slots.nj[k] > 0)
-        chain_.JJ[k] = chain_.rng.randgamma(slots.nj[k] - chain_.a, 1 + exposure(k));
+      if (slots.nj[k] == 0) continue;
+      chain_.JJ[k] = chain_.rng.randgamma(slots.nj[k] - chain_.a, 1 + exposure(k));
     }
   }
 

@@ -138,23 +138,23 @@ Perplexity ThinnedModel::calPerp(FlatTokens& tokens) {
   const auto occupied = [&](int k) { return (slots.nj[k] - a) / (1 + exposure[k]); };
   const int unseenSlot = slots.firstEmpty();
 
-  return tokens.perplexity(
-      *this, FlatTokens::Tie::kExcluded, [&](int d, std::span<double> weights) {
-        double unseenMass = 0;
-        for (int s = 0; s < chain_.nS && unseenSlot < slots.K_t; ++s) {
-          unseenMass += a * chain_.M[s] / std::pow(1 + drawnExposure(s, d), 1 - a);
-        }
-        predictiveWeights(slots, occupied, unseenSlot, unseenMass, weights);
-      });
+  const auto weighHeldOut = [&](int d, std::span<double> weights) {
+    double unseenMass = 0;
+    for (int s = 0; s < chain_.nS && unseenSlot < slots.K_t; ++s) {
+      unseenMass += a * chain_.M[s] / std::pow(1 + drawnExposure(s, d), 1 - a);
+    }
+    predictiveWeights(slots, occupied, unseenSlot, unseenMass, weights);
+  };
+  return tokens.perplexity(*this, FlatTokens::Tie::kExcluded, weighHeldOut);
 }
 
 Perplexity ThinnedModel::CalTrTeLik(FlatTokens& tokens) {
-  return tokens.perplexity(
-      *this, FlatTokens::Tie::kExcluded, [&](int d, std::span<double> weights) {
-        for (int k = 0; k < length(weights); ++k) {
-          weights[k] = chain_.JJ[k] > tokens.us[d].back() ? r[d][k] * chain_.JJ[k] : 0;
-        }
-      });
+  const auto weighHeldOut = [&](int d, std::span<double> weights) {
+    for (int k = 0; k < length(weights); ++k) {
+      weights[k] = chain_.JJ[k] > tokens.us[d].back() ? r[d][k] * chain_.JJ[k] : 0;
+    }
+  };
+  return tokens.perplexity(*this, FlatTokens::Tie::kExcluded, weighHeldOut);
 }
 
 void ThinnedModel::describe(Sample& sample) const {

@@ -7,8 +7,8 @@
 
 namespace ngg {
 
-// The thinned model in which every document keeps slot k with the same probability q[k] ~ Beta(aq,
-// bq). A jump that no slot represents is kept with the prior mean Eq.
+// The thinned model in which every document keeps slot k with the same probability,
+// q[k] ~ Beta(aq, bq). A jump that no slot represents is kept with the prior mean Eq.
 class TopicwiseThinning final : public ThinnedModel {
  public:
   TopicwiseThinning(SliceChain& chain, Inputs& inputs);

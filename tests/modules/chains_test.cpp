@@ -2,8 +2,8 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
-#include <set>
 
 #include "support/samplers.h"
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <regex>
 
 #include "support/samplers.h"
 
@@ -251,6 +252,27 @@ TEST(Gateway, AChainThatOverflowsIsAnError) {
 
 using Gateways = PerSampler;
 INSTANTIATE_TEST_SUITE_P(All, Gateways, testing::ValuesIn(samplerNames()), bySampler);
+
+TEST_P(Gateways, PrintTheLinesOfASweepInOrder) {
+  const std::string Q = "acceptance rate for Q: #\n";
+  const std::string U = "acceptance rate for U: #\n#extra jumps: #\n#extra jumps: #\n";
+  const std::string slice = "In iteration #, K = #, a = #, lik_tr = #, lik_te = #...\n";
+  const std::string scores = "In iteration #, K = #, lik_tr = #, lik_te = #";
+  const std::string u = "finish sampling u..\n";
+  const std::string beta = "finish updating beta..\n";
+  const std::vector<std::pair<const char*, std::string>> byPattern{
+      {"^(hier|gamma).*slice", slice + U},
+      {"slice", Q + slice + U},
+      {"^hier_mixed.*scaled", scores + "...\n" + u + "finish sampling q..\n" + beta},
+      {"^hier_superposed", scores + "...\n" + u + beta},
+      {"^hier", "M[#] = #\nM[#] = #\n" + u + beta + scores + "...\n"},
+      {"collapsed", scores + ", a = #...\n"}};
+  const auto expected = std::ranges::find_if(byPattern, [](const auto& entry) {
+    return testing::Value(GetParam(), testing::ContainsRegex(entry.first));
+  });
+  const std::string console = Call(GetParam()).sweeps(1, 0).run().console;
+  EXPECT_EQ(std::regex_replace(console, std::regex(R"(\d+(\.\d{6})?)"), "#"), expected->second);
+}
 
 TEST_P(Gateways, AnyFailedAllocationIsAnErrorAfterWhichTheNextCallWorks) {
   const Call call = Call(GetParam(), {.lengths = {5, 4}, .V = 3}).sweeps(1, 1);

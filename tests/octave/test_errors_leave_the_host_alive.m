@@ -18,7 +18,7 @@ function test_errors_leave_the_host_alive()
     assert(error_of(@() ngg_run(sampler, setfield(good, row{1:2}))).identifier, row{3});
   end
 
-  % Ranges, diagonal matrices, other numeric scalars and text in rows are all fine.
+  % Ranges, diagonal matrices, and logical and integer scalars are all fine.
   [good.K_id, good.q, good.lag, good.burnin] = deal(0:1, eye(2), true, int8(1));
   [good.output, good.logPath] = deal(1, tempname());
   evalc('sample = ngg_run(sampler, good);');
