@@ -1,11 +1,11 @@
 // What a module refuses, accepts, prints and returns.
 #include <gmock/gmock.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
-#include <regex>
 
 #include "support/samplers.h"
 
@@ -67,6 +67,20 @@ struct Edit {
 std::string contents(const std::string& path) {
   std::ifstream file(path);
   return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// With a # for each number.
+std::string numbersMasked(const std::string& text) {
+  const auto isDigit = [&](int i) { return i >= 0 && std::isdigit(text[i]) != 0; };
+  std::string masked;
+  for (int i = 0; i < length(text); ++i) {
+    if (!isDigit(i) && !(text[i] == '.' && isDigit(i - 1) && isDigit(i + 1))) {
+      masked += text[i];
+    } else if (!masked.ends_with('#')) {
+      masked += '#';
+    }
+  }
+  return masked;
 }
 
 Call logging(const std::string& sampler, const std::string& path) {
@@ -270,8 +284,7 @@ TEST_P(Gateways, PrintTheLinesOfASweepInOrder) {
   const auto expected = std::ranges::find_if(byPattern, [](const auto& entry) {
     return testing::Value(GetParam(), testing::ContainsRegex(entry.first));
   });
-  const std::string console = Call(GetParam()).sweeps(1, 0).run().console;
-  EXPECT_EQ(std::regex_replace(console, std::regex(R"(\d+(\.\d{6})?)"), "#"), expected->second);
+  EXPECT_EQ(numbersMasked(Call(GetParam()).sweeps(1, 0).run().console), expected->second);
 }
 
 TEST_P(Gateways, AnyFailedAllocationIsAnErrorAfterWhichTheNextCallWorks) {
