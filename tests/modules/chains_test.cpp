@@ -151,8 +151,9 @@ TEST_P(CollapsedChains, SpareSlotsAndTheirPaddingDoNotChangeTheChain) {
   const Result expected = noSpare.run();
   ASSERT_EQ(expected.errorMessage, "");
   for (const int source : {-1, 0}) {
-    EXPECT_TRUE(Call(noSpare).addEmptySlot(source).addEmptySlot(source).run().samples ==
-                expected.samples);
+    Call padded = noSpare;
+    for (int slot = 0; slot < 30; ++slot) padded.addEmptySlot(source);  // more than a sweep fills
+    EXPECT_TRUE(padded.run().samples == expected.samples);
   }
 }
 
