@@ -6,6 +6,7 @@
 
 #include "toolkit/arms.h"
 #include "toolkit/slice_sampler.h"
+#include "toolkit/special_functions.h"
 
 namespace ngg {
 namespace {
@@ -71,8 +72,8 @@ void FlatMixedSources::samplea(Mode mode) {
   static constexpr Bounds kProposalBounds{1e-10, 0.99};
   static constexpr double kRestart = -2.0;  // the logit to step from when that of a is not finite
   redrawIndex(mode, [&](int idx, double current) {
-    const double logit = std::log(current / (1 - current));
-    const double x = (std::isfinite(logit) ? logit : kRestart) + chain_.rng.Normal(0, 1);
+    const double from = logit(current);
+    const double x = (std::isfinite(from) ? from : kRestart) + chain_.rng.Normal(0, 1);
     const double proposal =
         std::clamp(x > 0 ? 1 / (1 + std::exp(-x)) : std::exp(x) / (std::exp(x) + 1),
                    kProposalBounds.lower, kProposalBounds.upper);

@@ -25,8 +25,8 @@ class FlatSweep : Pinned {
  private:
   void startDocument(int d);
   void weighAllSlots();
-  [[gnu::noinline]] void closeTopic(int k);  // both rare, so kept out of the token loop
-  [[gnu::noinline]] void openTopic(int k);
+  void closeTopic(int k);
+  void openTopic(int k);
 
   CollapsedChain& chain_;
   SourceLevel& sources_;

@@ -1,13 +1,11 @@
 #pragma once
 
 #include <array>
-#include <cmath>
 
 #include "toolkit/bounds.h"
+#include "toolkit/special_functions.h"
 
 namespace ngg {
-
-inline double logit(double p) { return std::log(p / (1 - p)); }
 
 // Bounds on logit(U) from a table. U < p is the same as logit(U) < logit(p), and the log odds of
 // keeping a slot are much cheaper to bound than the probability is to compute, so these settle all

@@ -138,8 +138,8 @@ TEST(NewJumps, ATinyLevelEndsAndLeavesTheLargestJumpItsDistribution) {
   }
 }
 
-// Applies `update` to one state, and to its twin plain(twin, d, q, k) for the slots that are left
-// to chance, `passes` times per document. The models decide most of these from bounds.
+// Applies `update` to one state. Its twin redraws the slots that are left to chance from the plain
+// keepProbability, `passes` times per document; the models decide most of these from bounds.
 template <class Model, class Update, class Plain>
 void expectSamePresence(const char* name, int passes, Update update, Plain keepProbability) {
   State<Model> x{Call(name)};

@@ -291,7 +291,7 @@ TEST_P(Gateways, AnyFailedAllocationIsAnErrorAfterWhichTheNextCallWorks) {
   const Call call = Call(GetParam(), {.lengths = {5, 4}, .V = 3}).sweeps(1, 1);
   const Result expected = call.run();
   for (long failing = 1; failing <= expected.allocations; ++failing) {
-    ASSERT_EQ(call.run(1, 3, failing).errorId, "ngg:outOfMemory") << "allocation " << failing;
+    ASSERT_EQ(call.run(1, failing).errorId, "ngg:outOfMemory") << "allocation " << failing;
   }
   EXPECT_TRUE(call.run().samples == expected.samples);
 }

@@ -113,14 +113,13 @@ TEST_P(Stress, ExtremeSettingsOnTinyCorporaGiveSoundResults) {
 }
 
 TEST_P(Stress, CorruptInputsEitherRunOrAreRefused) {
-  const Names& names = sampler().layout.inputs;
   int ran = 0;
   for (int seed = 0; seed < scaled(300); ++seed) {
     Dice dice(seed);
     Call call(GetParam(), raggedScenario(dice));
     call["logPath"] = Array::text("/dev/null");
     for (int count = 1 + dice.below(3); count > 0; --count) {
-      const std::string name(dice.among(names));
+      const std::string name(dice.among(call.sampler->layout.inputs));
       if (name != "logPath") corrupt(call[name], dice);  // that would write files anywhere
     }
     keepShort(call);
@@ -131,7 +130,6 @@ TEST_P(Stress, CorruptInputsEitherRunOrAreRefused) {
         << "seed " << seed << ": " << result.errorMessage;
   }
   EXPECT_GT(ran, scaled(30)) << "too few calls get past the checks to test anything else";
-  RecordProperty("ran", ran);
 }
 
 }  // namespace

@@ -12,6 +12,13 @@ namespace ngg::test {
 
 using Function = std::function<double(double)>;
 
+// A row in a table of densities to sample from.
+struct Density {
+  const char* name;
+  Function logDensity;
+  Bounds bounds;
+};
+
 // A generator that starts where srand48(seed) does. Two of one seed draw the same numbers.
 Random seededRandom(
     int seed, LineSink diagnostics = [](const std::string&) {});

@@ -12,7 +12,7 @@ namespace {
 
 const std::vector<SamplerInfo>& allSamplers() {
   using enum RoleOfQ;
-  const Layout collapsed = hierarchicalCollapsedLayout();
+  static const Layout collapsed = hierarchicalCollapsedLayout();
   static const std::vector<SamplerInfo> samplers{
       {"thinned_slice_hyper", flatSliceLayout(), kKeepProbability},
       {"thinned_slice_fixedprior", flatSliceLayout().followedBy("unused"), kKeepProbability},
@@ -30,6 +30,11 @@ const std::vector<SamplerInfo>& allSamplers() {
       {"hier_gamma_collapsed", collapsed.without({"a", "gamma_a"}), kMixingWeight},
       {"hier_thinned_collapsed_twoperiod", collapsed, kKeepProbability}};
   return samplers;
+}
+
+const SamplerInfo& samplerNamed(const std::string& name) {
+  return allSamplers().at(std::ranges::find(allSamplers(), name, &SamplerInfo::name) -
+                          allSamplers().begin());
 }
 
 int whole(double value) { return static_cast<int>(value); }
@@ -141,11 +146,6 @@ void addDocuments(Named& in, const SamplerInfo& sampler, const Scenario& scenari
 
 }  // namespace
 
-const SamplerInfo& samplerNamed(const std::string& name) {
-  return allSamplers().at(std::ranges::find(allSamplers(), name, &SamplerInfo::name) -
-                          allSamplers().begin());
-}
-
 std::vector<std::string> samplerNames(const std::function<bool(const SamplerInfo&)>& keep) {
   std::vector<std::string> names;
   for (const SamplerInfo& sampler : allSamplers()) {
@@ -216,9 +216,9 @@ std::vector<const Array*> Call::positional() const {
   return arrays;
 }
 
-Result Call::run(int seed, int outputs, long failingAllocation) const {
+Result Call::run(int seed, long failingAllocation) const {
   seedGenerators(seed);
-  Result result{callModule(sampler->name, positional(), outputs, failingAllocation), {}};
+  Result result{callModule(sampler->name, positional(), /*outputs=*/3, failingAllocation), {}};
   if (result.outputs.empty()) return result;
   auto value = result.outputs[0].cells.begin();
   result.samples.resize(result.outputs[0].size());

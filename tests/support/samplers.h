@@ -23,15 +23,11 @@ struct SamplerInfo {
   bool twoPeriods() const { return name.ends_with("twoperiod"); }
 };
 
-const SamplerInfo& samplerNamed(const std::string& name);
 std::vector<std::string> samplerNames(const std::function<bool(const SamplerInfo&)>& keep =
                                           [](const SamplerInfo&) { return true; });
 
 // The base of tests that run once per sampler, and what names their runs.
-class PerSampler : public testing::TestWithParam<std::string> {
- protected:
-  static const SamplerInfo& sampler() { return samplerNamed(GetParam()); }
-};
+using PerSampler = testing::TestWithParam<std::string>;
 inline std::string bySampler(const testing::TestParamInfo<std::string>& info) { return info.param; }
 
 // A corpus in which every document draws its words from one of `planted` equal blocks of the
@@ -75,7 +71,7 @@ struct Call {
   Call& addEmptySlot(int source);
 
   std::vector<const Array*> positional() const;
-  Result run(int seed = 1, int outputs = 3, long failingAllocation = 0) const;
+  Result run(int seed = 1, long failingAllocation = 0) const;
   // What the run frame would start the chain from.
   Inputs read() const;
 };

@@ -45,12 +45,7 @@ class Arms : public testing::Test {
 };
 
 TEST_F(Arms, SingleDrawsFollowLogConcaveDensities) {
-  struct Case {
-    const char* name;
-    Function logDensity;
-    Bounds bounds;
-  };
-  const std::vector<Case> cases{
+  const std::vector<Density> cases{
       {"normal", [](double x) { return -x * x / 2; }, {-20, 20}},
       {"flat", [](double) { return 0; }, {1, 2}},
       {"at a bound", [](double x) { return -3 * x; }, {0.001, 100}},
@@ -59,7 +54,7 @@ TEST_F(Arms, SingleDrawsFollowLogConcaveDensities) {
       {"long linear tail",
        [](double x) { return 5000 * x - 5012.3 * std::log(1 + 70 + 0.37 * std::exp(x)); },
        {0.001, 100}}};
-  for (const Case& c : cases) {
+  for (const Density& c : cases) {
     const auto draw = [&] { return armsSample(c.logDensity, c.bounds.upper, c.bounds); };
     EXPECT_TRUE(follows(drawn(kDraws, draw), c.logDensity, c.bounds)) << c.name;
   }

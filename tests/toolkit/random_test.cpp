@@ -9,13 +9,12 @@
 
 #include "support/distributions.h"
 #include "toolkit/rows.h"
+#include "toolkit/special_functions.h"
 
 namespace ngg::test {
 namespace {
 
 constexpr int kDraws = 40000;
-
-double logit(double p) { return std::log(p / (1 - p)); }
 
 // Of log x and of logit x: on these scales the densities are smooth for every shape.
 Function logGammaDensity(double shape, double rate) {

@@ -13,18 +13,13 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr int kDraws = 5000;
 
 TEST(SliceSampler, SingleUpdatesFollowTheDensityAndStayWithinTheBounds) {
-  struct Case {
-    const char* name;
-    Function logDensity;
-    Bounds bounds;
-  };
-  const std::vector<Case> cases{
+  const std::vector<Density> cases{
       {"Beta", [](double x) { return 2 * std::log(x) + 4 * std::log(1 - x); }, {1e-10, 0.9999}},
       {"cut normal", [](double x) { return -x * x / 2; }, {0.5, 4}},
       {"two modes", [](double x) { return -std::pow(x * x - 1, 2) + x / 2; }, {-3, 3}}};
   Random rng = seededRandom(1);
   const auto uniform = [&] { return rng.uniform(); };
-  for (const Case& c : cases) {
+  for (const Density& c : cases) {
     const auto checked = [&](double x) {
       EXPECT_TRUE(c.bounds.lower < x && x < c.bounds.upper);
       return c.logDensity(x);
