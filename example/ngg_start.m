@@ -2,6 +2,7 @@ function inputs = ngg_start(sampler, corpus, topics, sources)
 %NGG_START A random starting state, and all other inputs of a sampler.
 %   inputs = ngg_start(sampler, corpus, topics, sources) returns a structure with one field per
 %   input, in the order of their positions. Change what you like, then pass it to NGG_RUN.
+%   If you change a, also set gamma_a to gamma(1 - a).
 %
 %   corpus.words     cell row; for each document a row of word ids in 1..V
 %   corpus.V         size of the vocabulary

@@ -243,6 +243,7 @@ TEST(Gateway, LogsProgressToTheFileButStepLinesToTheConsole) {
                                 "In iteration 0, K = 3, lik_tr = [0-9.]+, lik_te = [0-9.]+\n"));
 
   EXPECT_EQ(logging(kFlatSlice, path).set("eta", 0).run().errorId, "ngg:inputValue");
+  EXPECT_EQ(logging(kFlatSlice, path).set("nj", 0).run().errorId, "ngg:inputCounts");
   EXPECT_EQ(contents(path), log) << "a refused call must not empty an earlier log";
   std::filesystem::remove(path);
 }
