@@ -4,11 +4,14 @@ function inputs = ngg_start(sampler, corpus, topics, sources)
 %   input, in the order of their positions. Change what you like, then pass it to NGG_RUN.
 %   If you change a, also set gamma_a to gamma(1 - a).
 %
-%   corpus.words     cell row; for each document a row of word ids in 1..V
+%   corpus.words     cell; for each document its word ids in 1..V
 %   corpus.V         size of the vocabulary
 %   corpus.observed  for each document, how many of its words the chain sees; the rest is held out
 %   corpus.group     for each document its group in 1..G   (hierarchical samplers)
 %   corpus.period    for each document 1 or 2              (two-period samplers)
+%
+%   Rows and columns, and numbers of any class, give the same inputs. Anything else in a field that
+%   the sampler needs raises the error ngg:corpus.
 %
 %   See also NGG_RUN, NGG_CONTINUE.
 
@@ -16,6 +19,7 @@ function inputs = ngg_start(sampler, corpus, topics, sources)
               'likInterval', 10, 'output', 0, 'logPath', '', 'unused', []);
 
   model = ngg_samplers(sampler);
+  corpus = checkedCorpus(corpus, model);
   if model.twoPeriods && model.hierarchical
     corpus.group = corpus.period;
   elseif model.twoPeriods
@@ -31,6 +35,55 @@ function inputs = ngg_start(sampler, corpus, topics, sources)
   inputs = struct();
   for name = model.inputs
     inputs.(name{1}) = in.(name{1});
+  end
+end
+
+% The fields that the sampler needs, checked, as rows of doubles; words is a cell row of such rows.
+function corpus = checkedCorpus(given, model)
+  needed = {'words', 'V', 'observed', 'group', 'period'};
+  needed = needed([true, true, true, model.hierarchical && ~model.twoPeriods, model.twoPeriods]);
+  require(isstruct(given) && isscalar(given), 'corpus must be one structure');
+  for name = needed
+    require(isfield(given, name{1}), 'corpus.%s is missing, but %s needs it', name{1}, model.name);
+  end
+  require(iscell(given.words) && isvector(given.words) && ~isempty(given.words), ...
+          'corpus.words must be a cell row or column, with a cell for each document');
+  require(isscalar(given.V), 'corpus.V must be one number');
+
+  corpus.V = wholeRow(given.V, 'V', 1, Inf, 'the size of the vocabulary');
+  documents = numel(given.words);
+  corpus.words = cell(1, documents);
+  for d = 1:documents
+    corpus.words{d} = wholeRow(given.words{d}, sprintf('words{%d}', d), 1, corpus.V, 'a word id');
+  end
+
+  limits.observed = {0, cellfun(@numel, corpus.words), 'the count for this document'};
+  limits.group = {1, Inf, 'the group of a document'};
+  limits.period = {1, 2, 'the period of a document'};
+  for name = needed(3:end)
+    values = given.(name{1});
+    require(numel(values) == documents, ...
+            'corpus.%s has %d elements, but needs one for each of the %d documents', ...
+            name{1}, numel(values), documents);
+    corpus.(name{1}) = wholeRow(values, name{1}, limits.(name{1}){:});
+  end
+end
+
+% Whole numbers in least..most as a row of doubles. `most` is one limit, or one for each element.
+function row = wholeRow(values, name, least, most, meaning)
+  require(isnumeric(values) && isreal(values) && (isvector(values) || isempty(values)), ...
+          'corpus.%s must be a row or column of real numbers', name);
+  row = full(double(reshape(values, 1, [])));
+  i = find(~(least <= row & row <= most & mod(row, 1) == 0), 1);
+  if ~isempty(i)
+    require(false, 'corpus.%s(%d) is %.15g, but %s must be a whole number in %d..%d', ...
+            name, i, row(i), meaning, least, most(min(i, end)));
+  end
+end
+
+function require(condition, varargin)
+  if ~condition
+    error('ngg:corpus', varargin{:});
   end
 end
 
@@ -51,7 +104,7 @@ end
 
 function in = addCorpus(in, corpus)
   in.words = corpus.words;
-  in.nw = corpus.observed(:)';
+  in.nw = corpus.observed;
   in.nw_all = cellfun(@numel, corpus.words);
   in.n_t_all = in.nw_all;
   in.n_t_tot = in.nw_all;
@@ -75,7 +128,7 @@ function in = addCounts(in, model, corpus, topics, sources)
 
   if model.hierarchical  % the customers are tables: one per document and topic to begin with
     membership = double(corpus.group(:) == 1:max([corpus.group(:); 1 + model.twoPeriods]));
-    in.G_id = corpus.group(:)' - 1;
+    in.G_id = corpus.group - 1;
     in.ng = sum(membership, 1);
     in.nd_tk = min(in.nd_nk, 1);
     in.nj_t = (in.nd_tk * membership)';
