@@ -61,7 +61,7 @@ double MixedModel::sampleQ(GammaPrior prior) {
       }
     }
   }
-  return countQ / chain_.nS / chain_.units;
+  return countQ / (static_cast<double>(chain_.nS) * chain_.units);
 }
 
 // Over documents the count is that of the input K_ct, which nothing updates there.

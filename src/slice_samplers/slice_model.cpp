@@ -82,20 +82,22 @@ bool SliceModel::sampleU_Gibbs(int unit, GammaPrior prior) {
   return true;
 }
 
-double SliceModel::sampleEveryU(GammaPrior prior) {
+double SliceModel::countAcceptedU(GammaPrior prior) {
   double countU = 0;
   for (int unit = 0; unit < chain_.units; ++unit) countU += sampleU_Gibbs(unit, prior) ? 1 : 0;
-  return countU / chain_.units;
+  return countU;
 }
+
+double SliceModel::sampleEveryU(GammaPrior prior) { return countAcceptedU(prior) / chain_.units; }
 
 double SliceModel::sampleAuxiliariesAndJumps(GammaPrior prior) {
   constexpr int kPasses = 2;
-  double rates = 0;
+  double countU = 0;
   for (int pass = 0; pass < kPasses; ++pass) {
-    rates += sampleEveryU(prior);
+    countU += countAcceptedU(prior);
     sampleJ();
   }
-  return rates / kPasses;
+  return countU / (static_cast<double>(kPasses) * chain_.units);
 }
 
 // M[s] | rest ~ Gamma(shape + slots of s,

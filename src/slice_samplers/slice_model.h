@@ -138,6 +138,8 @@ class SliceModel : Pinned {
  private:
   struct aPosterior;
 
+  // Runs sampleU_Gibbs for every unit, and counts those that moved.
+  double countAcceptedU(GammaPrior prior);
   double firstOrder(int s, double sumQU, double a) const;
   double priorMassAbove(int s, double a) const;
   void appendSlots(int s, std::span<const double> jumps);

@@ -18,7 +18,9 @@ class TopicwiseThinning final : public ThinnedModel {
   // q[k] | r ~ Beta(aq + documents that keep it, bq + the others); a new jump draws from the prior.
   void sampleQ_beta();
 
-  // Resample a parameter of the prior, given the q and r of the slots with customers.
+  // What the q and r of the slots with customers say about the prior.
+  BetaEvidence evidence() const;
+  // Resample a parameter of the prior, given that evidence.
   void sampleaq();
   void samplebq();
   const BetaHyperparameters& prior() const { return prior_; }
@@ -36,7 +38,6 @@ class TopicwiseThinning final : public ThinnedModel {
   double levelScale() const override { return 0.0001; }
 
   std::vector<int> keepers() const;
-  BetaEvidence evidence() const;
   void renewMeanKeepProbability();
 
   BetaHyperparameters prior_;

@@ -32,7 +32,7 @@ ArmsCode arms(std::span<const double> initial_points, double lower, double upper
   for (int i = 0; code == kSuccess && i < length(centiles); ++i) {
     envelope::Proposal p{};
     code = hull.invert(centiles[i] / 100, p);
-    centile_values[i] = p.x;
+    if (code == kSuccess) centile_values[i] = p.x;
   }
   evaluations = hull.evaluations();
   return code;

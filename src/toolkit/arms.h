@@ -12,6 +12,7 @@ namespace ngg {
 // Fills `samples` with draws from exp(log_density) on [lower, upper], and centile_values[i] with
 // the centiles[i]-th percentile of the final envelope, which holds at most `capacity` points.
 // `x_previous`, the state of the chain, and `convexity` matter only with the Metropolis step.
+// A draw or a centile that fails leaves its element, and all later ones, as they were.
 ArmsCode arms(std::span<const double> initial_points, double lower, double upper,
               log_density_fn log_density, void* data, double convexity, int capacity,
               bool use_metropolis, double x_previous, std::span<double> samples,

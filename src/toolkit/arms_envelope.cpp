@@ -156,13 +156,17 @@ ArmsCode envelope::meet(int vertex) {
   return l.x > q.x || q.x > r.x ? kVertexOutOfOrder : kSuccess;
 }
 
+double envelope::highest() const {
+  double y = points_[0].y;
+  for (int i = 1; i < points_in_use_; ++i) y = std::max(y, points_[i].y);
+  return y;
+}
+
 void envelope::cumulate() {
   if (firstStale_ > lastStale_) return;
   const int last = points_in_use_ - 1;
-  double highest = points_[0].y;
-  for (int i = 1; i <= last; ++i) highest = std::max(highest, points_[i].y);
-  if (!(std::abs(highest - y_max_) < kMostDrift)) {
-    y_max_ = highest;
+  if (const double peak = highest(); !(std::abs(peak - y_max_) < kMostDrift)) {
+    y_max_ = peak;
     firstStale_ = 0;
     lastStale_ = last;
   }
@@ -272,9 +276,9 @@ ArmsCode envelope::update(const Proposal& p, double y_new) {
   return kSuccess;
 }
 
-void envelope::display(std::FILE* file) {
+// Works out ey and cum for itself: the stored ones are relative to y_max_, which may have drifted.
+void envelope::display(std::FILE* file) const {
   constexpr const char* kFrame = "========================================================\n";
-  cumulate();
   std::fputs(kFrame, file);
   std::fputs("envelope attributes:\n", file);
   std::fprintf(file, "points in use = %d, points available = %d\n", points_in_use_,
@@ -282,9 +286,15 @@ void envelope::display(std::FILE* file) {
   std::fprintf(file, "function evaluations = %d\n", evaluations_);
   std::fprintf(file, "convexity adjustment = %f\n", convexity_);
   std::fputs("--------------------------------------------------------\n", file);
-  for (const point& q : points_.first(points_in_use_)) {
+  const double y_max = highest();
+  point l{};
+  for (int i = 0; i < points_in_use_; ++i) {
+    point q = points_[i];
+    q.ey = expshift(q.y, y_max);
+    q.cum = i == 0 ? 0 : l.cum + area(l, q);
     std::fprintf(file, "x = %f, y = %f, ey = %f, cum = %f, f = %d\n", q.x, q.y, q.ey, q.cum,
                  static_cast<int>(q.f));
+    l = q;
   }
   std::fputs(kFrame, file);
 }

@@ -76,13 +76,14 @@ class envelope {
   // The point with the share `prob` of the envelope's area to its left.
   ArmsCode invert(double prob, Proposal& p);
 
-  void display(std::FILE* file);
+  void display(std::FILE* file) const;
   int evaluations() const { return evaluations_; }
 
  private:
   double perfunc(double x);
   void drawChord(int vertex);
   ArmsCode meet(int vertex);
+  double highest() const;
   void cumulate();
   ArmsCode test(Proposal& p, bool& accepted);
   bool squeezes(const Proposal& p, double y_s) const;

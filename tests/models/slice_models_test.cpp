@@ -233,10 +233,9 @@ TEST(Perplexity, OfTheMixedModelByItsPredictiveWeights) {
   });
 }
 
-TEST(BetaEvidence, VariesLikeTheSumOfLogBetaDensities) {
-  BetaEvidence evidence;
-  const std::vector<std::tuple<double, int, int>> data{{0.2, 1, 4}, {0.7, 3, 2}, {0.5, 1, 0}};
-  for (const auto& [q, kept, dropped] : data) evidence.add(q, kept, dropped);
+using KeepCounts = std::vector<std::tuple<double, int, int>>;  // q, kept, dropped
+
+void expectEvidenceOf(const KeepCounts& data, const BetaEvidence& evidence) {
   const auto plain = [&](double aq, double bq) {
     double total = 0;
     for (const auto& [q, kept, dropped] : data) {
@@ -248,6 +247,21 @@ TEST(BetaEvidence, VariesLikeTheSumOfLogBetaDensities) {
   };
   EXPECT_NEAR(evidence.inAq(3, 2) - evidence.inAq(0.4, 2), plain(3, 2) - plain(0.4, 2), 1e-8);
   EXPECT_NEAR(evidence.inBq(2, 3) - evidence.inBq(2, 0.4), plain(2, 3) - plain(2, 0.4), 1e-8);
+}
+
+TEST(BetaEvidence, VariesLikeTheSumOfLogBetaDensities) {
+  BetaEvidence evidence;
+  const KeepCounts data{{0.2, 1, 4}, {0.7, 3, 2}, {0.5, 1, 0}};
+  for (const auto& [q, kept, dropped] : data) evidence.add(q, kept, dropped);
+  expectEvidenceOf(data, evidence);
+}
+
+TEST(TopicwiseThinning, TakesItsEvidenceFromTheSlotsWithCustomers) {
+  State<TopicwiseThinning> x{Call("thinned_slice_topicwise")};
+  for (int d = 0; d < x.chain.units; ++d) {
+    for (int k = 0; k < x.chain.slots.K_t; ++k) x.model.r[d][k] = static_cast<int>(d > k);
+  }
+  expectEvidenceOf({{0.3, 7, 1}, {0.7, 6, 2}, {0.5, 5, 3}}, x.model.evidence());
 }
 
 TEST(TopicwiseThinning, UpdatesItsPriorAndTheIndexByTheirPosteriors) {

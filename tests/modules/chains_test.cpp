@@ -23,6 +23,22 @@ std::uint32_t labelChecksum(const Named& sample) {
   return checksum;
 }
 
+struct SeededOutcome {
+  std::uint32_t labels;
+  double firstMass;
+  double lastLikTr;
+  double lastLikTe;
+};
+
+void expectOutcome(Call call, const SeededOutcome& expected) {
+  const Result result = call.sweeps(11, 1).run();
+  ASSERT_EQ(result.errorMessage, "");
+  EXPECT_EQ(labelChecksum(result.samples[0]), expected.labels);
+  EXPECT_NEAR(result.samples[0].at("M")[0] / expected.firstMass, 1, 1e-4);
+  EXPECT_NEAR(result.lik_tr().values.back() / expected.lastLikTr, 1, 1e-4);
+  EXPECT_NEAR(result.lik_te().values.back() / expected.lastLikTe, 1, 1e-4);
+}
+
 using Chains = PerSampler;
 INSTANTIATE_TEST_SUITE_P(All, Chains, testing::ValuesIn(samplerNames()), bySampler);
 
@@ -57,13 +73,7 @@ TEST_P(Chains, EverySavedSampleContinues) {
 // Users rely on the chain itself. If this fails, a formula, a constant or the order of the draws
 // has changed; update the table only if that is what you meant to do.
 TEST_P(Chains, ASeededRunKeepsItsOutcome) {
-  struct Outcome {
-    std::uint32_t labels;
-    double firstMass;
-    double lastLikTr;
-    double lastLikTe;
-  };
-  const std::map<std::string, Outcome> outcomes{
+  const std::map<std::string, SeededOutcome> outcomes{
       {"thinned_slice_hyper", {4055970751U, 5.351306, 3.721864, 41.00071}},
       {"thinned_slice_fixedprior", {3049218176U, 0.4600875, 5.366781, 24.89169}},
       {"thinned_slice_topicwise", {465118427U, 0.3534169, 3.85109, 21.65851}},
@@ -80,13 +90,28 @@ TEST_P(Chains, ASeededRunKeepsItsOutcome) {
       {"hier_gamma_collapsed", {1504117863U, 7.549162, 3.912777, 7.361582}},
       {"hier_thinned_collapsed_twoperiod", {185613605U, 37.66871, 4.173595, 8.292752}},
   };
-  const Result result = Call(GetParam()).sweeps(11, 1).run();
-  ASSERT_EQ(result.errorMessage, "");
-  const Outcome& expected = outcomes.at(GetParam());
-  EXPECT_EQ(labelChecksum(result.samples[0]), expected.labels);
-  EXPECT_NEAR(result.samples[0].at("M")[0] / expected.firstMass, 1, 1e-4);
-  EXPECT_NEAR(result.lik_tr().values.back() / expected.lastLikTr, 1, 1e-4);
-  EXPECT_NEAR(result.lik_te().values.back() / expected.lastLikTe, 1, 1e-4);
+  expectOutcome(Call(GetParam()), outcomes.at(GetParam()));
+}
+
+// A q of 0 is a missing link, and a q of 1 decides a presence without taking a uniform.
+TEST(Chain, ASeededRunWithQOfZeroAndOneKeepsItsOutcome) {
+  const std::map<std::string, SeededOutcome> outcomes{
+      {"thinned_slice_hyper", {1438916612U, 9.510763, 4.017048, 24.60198}},
+      {"thinned_slice_fixedprior", {3676075276U, 1.062564, 3.52194, 23.0478}},
+      {"hier_thinned_slice", {3925049470U, 7.745021, 3.888604, 4.885326}},
+      {"thinned_collapsed_twoperiod", {3966566943U, 1.208435, 3.880411, 4.585277}},
+      {"hier_thinned_collapsed_twoperiod", {2386246298U, 17.44634, 3.900567, 6.692773}},
+      {"hier_mixed_collapsed_scaled", {798283405U, 42.82056, 4.080501, 11.33381}},
+      {"hier_superposed_collapsed", {1911471379U, 40.98791, 4.442974, 7.727737}},
+      {"hier_superposed_collapsed_scaled", {3816162180U, 73.31533, 3.944769, 7.915821}},
+  };
+  for (const auto& [name, expected] : outcomes) {
+    SCOPED_TRACE(name);
+    Call call(name, {.topics = 6});
+    call["q"](0, 0) = call["q"](1, 1) = 1;
+    call["q"](0, 1) = 0;
+    expectOutcome(call, expected);
+  }
 }
 
 using HierarchicalChains = PerSampler;

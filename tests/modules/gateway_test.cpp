@@ -2,12 +2,16 @@
 #include <gmock/gmock.h>
 
 #include <cctype>
+#include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <sstream>
 
 #include "support/samplers.h"
+#include "toolkit/text.h"
 
 namespace ngg::test {
 namespace {
@@ -110,6 +114,8 @@ TEST(Gateway, RefusesABadInputBeforeTheFirstSweepAndSaysWhy) {
         {{kFlatSlice, "mu", size(0, 12)}, "input 1 (mu): has no rows"},
         {{kHierSlice, "words", size(1, 7)}, "input 22 (words): has 7 cells, but needs one for"},
         {{kHierSlice, "words", cell(1, size(1, 9))}, "input 22 (words): words{2} has 9 elements"},
+        {{kHierSlice, "words", cell(0, size(1, 9))},
+         "input 22 (words): words{1} has 9 elements, but nw(1) is 12"},
         {{kFlatSlice, "s", cell(1, size(1, 9))},
          "input 3 (s): s{2} has 9 elements, but n_t(2) is 9 and a test document has one label"}}},
       {"ngg:inputValue",
@@ -180,6 +186,8 @@ TEST(Gateway, RunsTheSameChainWhateverIsInWhatItDoesNotRead) {
                                 {kFlatSlice, "nj_t", longer},
                                 {kFlatSlice, "s", cell(0, longer)},
                                 {kHierSlice, "words", size(1, 9)},
+                                {kFlatSlice, "n_t_all", plus(5)},  // of a training document
+                                {kHierCollapsed, "nw_all", plus(5)},
                                 {kFlatCollapsed, "gamma_a", to(Array{})},
                                 {kHierCollapsed, "gamma_a", to(-1)}};
   for (const Edit& edit : edits) {
@@ -187,6 +195,13 @@ TEST(Gateway, RunsTheSameChainWhateverIsInWhatItDoesNotRead) {
     EXPECT_EQ(result.errorMessage, "") << edit.input;
     EXPECT_TRUE(result.samples == Call(edit.sampler).run().samples) << edit.input;
   }
+}
+
+TEST(Gateway, IgnoresWhatATrainingDocumentHoldsBeyondItsObservedWords) {
+  Call call(kFlatCollapsed);
+  size(1, 13)(call["words"].cells[0]);  // a word id of 0
+  call["n_t_tot"][0] = 13;
+  EXPECT_TRUE(call.run().samples == Call(kFlatCollapsed).run().samples);
 }
 
 TEST(Gateway, KeepsCountsInSurplusOfTheLabels) {
@@ -209,6 +224,19 @@ TEST(Gateway, CountsItsInputsAndOutputs) {
   EXPECT_EQ(callModule(kFlatSlice, inputs, 4).errorId, "ngg:tooManyOutputs");
   inputs.resize(26);
   EXPECT_EQ(callModule(kFlatSlice, inputs, 3).errorId, "ngg:tooFewInputs");
+}
+
+// The calls go on until the clock has moved, so no machine is too fast for this.
+TEST(Gateway, TheFourthOutputIsTheProcessorTimeOfTheSweeps) {
+  const Call call = Call("thinned_slice_fixedprior").sweeps(500, 0);
+  const std::clock_t start = std::clock();
+  const auto used = [&] { return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC; };
+  double reported = 0;
+  while (used() < 0.2) {
+    reported += callModule(call.sampler->name, call.positional(), 4).outputs.at(3)[0];
+  }
+  EXPECT_GT(reported, 0);
+  EXPECT_LE(reported, used() + 1e-9);
 }
 
 TEST(Gateway, TheTwoFatalConditionsPrintTheirLineAndRaiseIt) {
@@ -246,6 +274,24 @@ TEST(Gateway, LogsProgressToTheFileButStepLinesToTheConsole) {
   EXPECT_EQ(logging(kFlatSlice, path).set("nj", 0).run().errorId, "ngg:inputCounts");
   EXPECT_EQ(contents(path), log) << "a refused call must not empty an earlier log";
   std::filesystem::remove(path);
+}
+
+// With these sizes many rates end in a 5 at the seventh digit, where a second rounding shows.
+TEST(Gateway, AnAcceptanceRateIsOneCountDividedOnce) {
+  Call call("mixed_slice", {.lengths = std::vector(320, 3), .sources = 10});
+  const std::string console = call.sweeps(60, 0).run().console;
+  for (const auto& [label, proposals] : {std::pair{"U: ", 2 * 320.0}, {"Q: ", 10 * 320.0}}) {
+    const std::string opening = std::string("acceptance rate for ") + label;
+    int rates = 0;
+    std::istringstream lines(console);
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.starts_with(opening)) continue;
+      const double count = std::round(std::stod(line.substr(opening.size())) * proposals);
+      EXPECT_EQ(line, opening + formatted("%f", count / proposals));
+      ++rates;
+    }
+    EXPECT_EQ(rates, 60);
+  }
 }
 
 TEST(Gateway, ALogThatCannotBeOpenedIsAnErrorAndOneThatFillsUpAWarning) {

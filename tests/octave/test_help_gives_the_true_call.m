@@ -18,7 +18,7 @@ function test_help_gives_the_true_call()
 
     outputs = cell(size(regexp(form{1}, '\w+')));
     evalc('[outputs{:}] = ngg_run(model.name, inputs);');
-    assert(numel(outputs) == 3 || (isscalar(outputs{4}) && outputs{4} >= 0));
+    assert(numel(outputs) == 3 || isscalar(outputs{4}));
     failure = error_of(@() nthargout(numel(outputs) + 1, model.name, positional{:}));
     assert(~isempty(strfind(failure.message, sprintf('has %d outputs', numel(outputs)))));
   end

@@ -3,7 +3,11 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <cmath>
+#include <ctime>
 #include <limits>
+#include <thread>
 
 #include "support/samplers.h"
 
@@ -37,9 +41,11 @@ struct Record {
   Traces traces;
   std::vector<double> savedAfter;
   std::string console;
+  double elapsedTime = 0;
 };
 
-Record record(Schedule schedule, int finiteSweeps = 1000) {
+Record record(
+    Schedule schedule, int finiteSweeps = 1000, const std::function<void()>& onSave = [] {}) {
   const Call call("mixed_slice");
   Inputs inputs = call.read();
   inputs.schedule = schedule;
@@ -50,12 +56,15 @@ Record record(Schedule schedule, int finiteSweeps = 1000) {
   const auto store = [&](int index, const Sample& sample) {
     EXPECT_EQ(index, length(result.savedAfter));
     result.savedAfter.push_back(std::get<double>(sample.at("sweeps")));
+    onSave();
   };
   const SamplerDefinition definition{.layout = call.sampler->layout,
                                      .q = call.sampler->q,
                                      .fields = {"sweeps"},
                                      .start = start<Counter>};
-  result.traces = run(definition, std::move(inputs), console, store).traces;
+  const RunResult returned = run(definition, std::move(inputs), console, store);
+  result.traces = returned.traces;
+  result.elapsedTime = returned.elapsedTime;
   return result;
 }
 
@@ -85,6 +94,27 @@ TEST(Run, PrintsTheLongLineWhenItScores) {
 
 TEST(Run, RebuildsSumsBeforeEveryThreeHundredthSweep) {
   EXPECT_THAT(record({601, 0, 1, 200}).traces.lik_te, ElementsAre(0, 0, 299, 599));
+}
+
+// Each save uses a set amount of processor time, however fast the machine is, and then sleeps.
+TEST(Run, ElapsedTimeIsTheProcessorTimeOfTheLastThousandSweeps) {
+  constexpr std::clock_t kWork = CLOCKS_PER_SEC / 50;
+  const auto workAndSleep = [] {
+    const std::clock_t end = std::clock() + kWork;
+    while (std::clock() < end) continue;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  };
+  struct Case {
+    int lag;
+    int timedSaves;  // of three
+  };
+  for (const auto [lag, timedSaves] : {Case{1, 3}, Case{999, 2}, Case{1000, 1}}) {
+    const std::clock_t start = std::clock();
+    const double seconds = record({0, 3, lag, 0}, 9999, workAndSleep).elapsedTime;
+    const std::clock_t ticks = std::lround(seconds * CLOCKS_PER_SEC);
+    EXPECT_GE(ticks, timedSaves * kWork) << lag;
+    EXPECT_LE(ticks, std::clock() - start - (3 - timedSaves) * kWork) << lag;
+  }
 }
 
 TEST(Run, RefusesToSaveWhatIsNotFinite) {

@@ -2,10 +2,14 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <numbers>
+#include <sstream>
 
 #include "support/distributions.h"
 
@@ -23,6 +27,7 @@ double twoModes(double x, void* /*data*/) { return -std::pow(x * x - 2, 2) / 2 +
 struct ArmsCall {
   std::vector<double> points{-2, -0.5, 0.7, 2};
   double lower = -6;
+  double upper = 6;
   log_density_fn density = normal;
   double convexity = 1;
   int capacity = 100;
@@ -34,10 +39,16 @@ struct ArmsCall {
   int evaluations = 0;
 
   ArmsCode operator()() {
-    return arms(points, lower, 6, density, nullptr, convexity, capacity, metropolis, previous,
+    return arms(points, lower, upper, density, nullptr, convexity, capacity, metropolis, previous,
                 samples, centiles, centileValues, evaluations);
   }
 };
+
+std::string displayed(const envelope& hull) {
+  testing::internal::CaptureStdout();
+  hull.display(stdout);
+  return testing::internal::GetCapturedStdout();
+}
 
 class Arms : public testing::Test {
  protected:
@@ -81,6 +92,21 @@ TEST_F(Arms, MetropolisStepSamplesWhatIsNotLogConcave) {
   EXPECT_TRUE(follows(drawn(kDraws, next), [](double x) { return twoModes(x, nullptr); }, {-6, 6}));
 }
 
+// The envelope has no room to adapt and stays below the modes, so only the chain can fill them.
+TEST_F(Arms, MetropolisStepMovesItsChainOnWithinOneCall) {
+  constexpr int kLag = 40;
+  ArmsCall call{.points = {-2.5, -2, 0, 2, 2.5},
+                .density = twoModes,
+                .convexity = 0,
+                .capacity = 11,
+                .metropolis = true,
+                .samples = std::vector<double>(std::size_t{kLag} * kDraws)};
+  ASSERT_EQ(call(), kSuccess);
+  int i = -1;
+  const auto next = [&] { return call.samples[i += kLag]; };
+  EXPECT_TRUE(follows(drawn(kDraws, next), [](double x) { return twoModes(x, nullptr); }, {-6, 6}));
+}
+
 TEST_F(Arms, AFailureHasItsCodeAndLeavesTheSample) {
   const auto notANumber = [](double, void*) { return std::numeric_limits<double>::quiet_NaN(); };
   const auto spikesAtThePoints = [](double x, void*) { return x == std::round(x) ? 0 : -1e9; };
@@ -102,18 +128,48 @@ TEST_F(Arms, AFailureHasItsCodeAndLeavesTheSample) {
   }
 }
 
+TEST_F(Arms, ACentileThatFailsLeavesItsValue) {
+  for (const double centile : {0, 100}) {  // the envelope underflows at both bounds
+    ArmsCall call{.lower = -50,
+                  .upper = 50,
+                  .density = [](double x, void*) { return -2 * x * x; },
+                  .centiles = {centile},
+                  .centileValues = {99}};
+    EXPECT_EQ(call(), kOutsidePiece) << centile;
+    EXPECT_EQ(call.centileValues[0], 99) << centile;
+  }
+}
+
 TEST_F(Arms, DisplaysItsEnvelope) {
   std::array<point, 9> points{};
   envelope hull(points, {nullptr, [](double, void*) { return 0.0; }}, 1, false);
   ASSERT_EQ(hull.initial(std::array{1.0, 2.0, 3.0}, 0, 4, 0), kSuccess);
-  testing::internal::CaptureStdout();
-  hull.display(stdout);
-  EXPECT_THAT(testing::internal::GetCapturedStdout(),
+  EXPECT_THAT(displayed(hull),
               testing::MatchesRegex("={56}\nenvelope attributes:\n"
                                     "points in use = 7, points available = 9\n"
                                     "function evaluations = 3\nconvexity adjustment = 1.000000\n"
                                     "-{56}\nx = 0.000000, y = 0.000000, ey = [0-9.]+, "
                                     "cum = 0.000000, f = 0\n(x = [^\n]*, f = [01]\n){6}={56}\n"));
+}
+
+TEST_F(Arms, DisplaysHeightsAndAreasRelativeToTheHighestPoint) {
+  std::array<point, 100> points{};
+  envelope hull(points, {nullptr, normal}, 1, false);
+  ASSERT_EQ(hull.initial(std::array{-3.0, 0.5, 3.0}, -6, 6, 0), kSuccess);
+  double x = 0;
+  for (int i = 0; i < kDraws; ++i) ASSERT_EQ(hull.sample(x), kSuccess);  // the peak sinks
+
+  std::vector<point> shown;
+  std::istringstream lines(displayed(hull));
+  for (std::string line; std::getline(lines, line);) {
+    constexpr const char* kFormat = "x = %lf, y = %lf, ey = %lf, cum = %lf";
+    point q{};
+    if (std::sscanf(line.c_str(), kFormat, &q.x, &q.y, &q.ey, &q.cum) == 4) shown.push_back(q);
+  }
+  ASSERT_FALSE(shown.empty());
+  const double scale = std::exp(50 - std::ranges::max(shown, {}, &point::y).y);
+  for (const point& q : shown) ASSERT_NEAR(q.ey / scale / std::exp(q.y), 1, 1e-5) << q.x;
+  EXPECT_NEAR(shown.back().cum / scale / std::sqrt(2 * std::numbers::pi), 1, 0.05);
 }
 
 }  // namespace

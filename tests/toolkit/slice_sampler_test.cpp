@@ -16,7 +16,9 @@ TEST(SliceSampler, SingleUpdatesFollowTheDensityAndStayWithinTheBounds) {
   const std::vector<Density> cases{
       {"Beta", [](double x) { return 2 * std::log(x) + 4 * std::log(1 - x); }, {1e-10, 0.9999}},
       {"cut normal", [](double x) { return -x * x / 2; }, {0.5, 4}},
-      {"two modes", [](double x) { return -std::pow(x * x - 1, 2) + x / 2; }, {-3, 3}}};
+      {"two modes", [](double x) { return -std::pow(x * x - 1, 2) + x / 2; }, {-3, 3}},
+      // Without the acceptance test of the doubling, the narrow piece gets twice its share.
+      {"gap", [](double x) { return x < 3 || x > 3.6 ? 0 : -kInfinity; }, {0, 4}}};
   Random rng = seededRandom(1);
   const auto uniform = [&] { return rng.uniform(); };
   for (const Density& c : cases) {

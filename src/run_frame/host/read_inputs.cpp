@@ -103,16 +103,17 @@ class InputReader {
 
     const int given = args_.elementCount(allName());
     for (int d = 0; d < nDP_; ++d) {
-      if (corpus.nw_all[d] >= corpus.nw[d]) continue;
-      if (d < given && corpus.isTest(d)) {
+      if (d >= given || !corpus.isTest(d)) {
+        corpus.nw_all[d] = corpus.nw[d];  // padded or never scored: nothing is held out
+      } else if (corpus.nw_all[d] < corpus.nw[d]) {
         throw layout_.refusal(identifier::kInputValue, allName(),
                               formatted("%s(%d) is %d, but must include the %d observed words",
                                         allName(), d + 1, corpus.nw_all[d], corpus.nw[d]));
       }
-      corpus.nw_all[d] = corpus.nw[d];  // padded or never scored: nothing is held out
     }
 
     corpus.words = args_.ids("words", corpus.nw_all, integers("word ids", 1, in_.V), [&](int d) {
+      if (!corpus.isTest(d)) return formatted("%s(%d) is %d", observedName(), d + 1, corpus.nw[d]);
       return formatted("%s(%d) and %s(%d) ask for %d", observedName(), d + 1, allName(), d + 1,
                        corpus.nw_all[d]);
     });
