@@ -76,8 +76,8 @@ function row = wholeRow(values, name, least, most, meaning)
   row = full(double(reshape(values, 1, [])));
   i = find(~(least <= row & row <= most & mod(row, 1) == 0), 1);
   if ~isempty(i)
-    require(false, 'corpus.%s(%d) is %.15g, but %s must be a whole number in %d..%d', ...
-            name, i, row(i), meaning, least, most(min(i, end)));
+    error('ngg:corpus', 'corpus.%s(%d) is %.15g, but %s must be a whole number in %d..%d', ...
+          name, i, row(i), meaning, least, most(min(i, end)));
   end
 end
 
@@ -121,7 +121,7 @@ function in = addCounts(in, model, corpus, topics, sources)
   for d = 1:documents
     in.s{d} = randi(topics, 1, in.nw(d) + (extraIndicators && ~in.tag_tr(d)));
     in.nd_nk(:, d) = accumarray(in.s{d}(:), 1, [topics, 1]);
-    tokens{d} = [reshape(in.s{d}(1:in.nw(d)), 1, []); reshape(in.words{d}(1:in.nw(d)), 1, [])];
+    tokens{d} = [in.s{d}(1:in.nw(d)); in.words{d}(1:in.nw(d))];
   end
   in.mu = accumarray([tokens{:}]', 1, [topics, corpus.V]);
   in.sum_mu = sum(in.mu, 2)';

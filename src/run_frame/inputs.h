@@ -24,7 +24,7 @@ struct Schedule {
 struct Corpus {
   Rows<int> words;          // per document its 0-based word ids, the observed ones first
   std::vector<int> nw;      // observed words per document
-  std::vector<int> nw_all;  // observed and held-out words per document
+  std::vector<int> nw_all;  // observed and held-out words; equal to nw in a training document
   std::vector<int> tag_tr;  // 1 marks a training document, anything else a test document
 
   int nDP() const { return length(nw); }

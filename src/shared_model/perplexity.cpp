@@ -11,7 +11,7 @@ void PerplexityScore::addDocument(int d, std::span<double> weights) {
   const Corpus& corpus = chain_.corpus;
   const bool test = corpus.isTest(d);
   const int first = test ? corpus.nw[d] : 0;
-  const int end = test ? corpus.nw_all[d] : corpus.nw[d];
+  const int end = corpus.nw_all[d];
   Tally& tally = test ? heldOut_ : training_;
 
   // A document that weighs no slot at all can only expect an unseen topic.

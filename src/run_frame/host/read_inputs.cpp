@@ -53,6 +53,11 @@ class InputReader {
     return collapsed() ? "n_t_tot" : "n_t_all";
   }
 
+  // Why a row of words or labels must cover the observed words of document d.
+  std::string observedReason(int d) const {
+    return formatted("%s(%d) is %d", observedName(), d + 1, in_.corpus.nw[d]);
+  }
+
   int atLeastOne(int count, std::string_view name, const char* problem) const {
     if (count < 1) throw layout_.refusal(identifier::kInputSize, name, problem);
     return count;
@@ -113,7 +118,7 @@ class InputReader {
     }
 
     corpus.words = args_.ids("words", corpus.nw_all, integers("word ids", 1, in_.V), [&](int d) {
-      if (!corpus.isTest(d)) return formatted("%s(%d) is %d", observedName(), d + 1, corpus.nw[d]);
+      if (!corpus.isTest(d)) return observedReason(d);
       return formatted("%s(%d) and %s(%d) ask for %d", observedName(), d + 1, allName(), d + 1,
                        corpus.nw_all[d]);
     });
@@ -154,7 +159,7 @@ class InputReader {
       if (layout_.hasExtraIndicators() && corpus.isTest(d)) ++lengths[d];
     }
     in_.s = args_.ids("s", lengths, integers("topic labels", 1, topics), [&](int d) {
-      std::string reason = formatted("%s(%d) is %d", observedName(), d + 1, corpus.nw[d]);
+      std::string reason = observedReason(d);
       if (lengths[d] == corpus.nw[d]) return reason;
       return reason + formatted(
                           " and a test document has one label more, its extra indicator: the topic "
